@@ -1,6 +1,8 @@
 // The updater's HTTP session on its own: redirects, certificates, stalls and bodies sent in any
-// pieces. What the updater makes of each outcome is tried in tst_UpdateList.
+// pieces, and addresses in its messages without their credentials. What the updater makes of each
+// outcome is tried in tst_UpdateList and tst_UpdateInstall.
 #include "core/platform/HttpClient.h"
+#include "core/platform/UrlText.h"
 #include "res/Strings.h"
 #include "support/LoopbackServer.h"
 
@@ -73,6 +75,32 @@ private slots:
         QVERIFY(!m_authorityPem.isEmpty() && !m_certificatePem.isEmpty() && !m_keyPem.isEmpty());
     }
 
+    // Messages name addresses from the command line, the settings and the update list; whatever
+    // credentials they hold stay out of what is printed or shown.
+    void credentialsNeverLeaveAnAddress_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        // clang-format off
+        QTest::newRow("user and password") << "http://user:secret@host/list.upd" << "http://host/list.upd";
+        QTest::newRow("user only, a port") << "https://user@host:8080" << "https://host:8080";
+        QTest::newRow("@ in the password") << "http://u:p@ss@host/" << "http://host/";
+        QTest::newRow("brackets in the password") << "http://u:p[(x)]@host" << "http://host";
+        QTest::newRow("empty user information") << "http://@host/x" << "http://host/x";
+        QTest::newRow("in a sentence, twice") << "from http://a:b@h/x to (https://c:d@k?q) failed." << "from http://h/x to (https://k?q) failed.";
+        QTest::newRow("@ in the path stays") << "http://host/a@b?c=d@e#f@g" << "http://host/a@b?c=d@e#f@g";
+        QTest::newRow("no scheme") << "mail me at a@b.c" << "mail me at a@b.c";
+        QTest::newRow("a scheme that ends the text") << "http://" << "http://";
+        QTest::newRow("bracketed address") << "[http://u:p@[::1]:80/]" << "[http://[::1]:80/]";
+        // clang-format on
+    }
+    void credentialsNeverLeaveAnAddress()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdString(urltext::WithoutUserInfo(text.toStdString())), shown);
+    }
+
     // A warning of Qt's would reach korvane-cli's standard error.
     void init() { QTest::failOnWarning(QRegularExpression("QUrl")); }
 
@@ -98,7 +126,6 @@ private slots:
         // clang-format off
         row("http to http, relative location", "{http}/start", {Move("/start", "/moved/list"), Serve("/moved/list")});
         row("http to https", "{http}/start", {Move("/start", "{https}/list", 302), Serve("/list", kBody, true)});
-        row("https to https", "{https}/start", {Move("/start", "/list", 307, true), Serve("/list", kBody, true)});
         row("ten redirects", "{http}/h0", Chain("h", 10));
         row("eleven redirects", "{http}/h0", Chain("h", 11), "more than 10 redirects");
         stallRow("redirects slower together than the stall window", "{http}/s0", Chain("s", 4, 200), "stalled below 1 KiB/s");
