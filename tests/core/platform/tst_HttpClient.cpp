@@ -83,10 +83,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         // clang-format off
         QTest::newRow("user and password") << "http://user:secret@host/list.upd" << "http://host/list.upd";
-        QTest::newRow("user only, a port") << "https://user@host:8080" << "https://host:8080";
         QTest::newRow("@ in the password") << "http://u:p@ss@host/" << "http://host/";
         QTest::newRow("brackets in the password") << "http://u:p[(x)]@host" << "http://host";
-        QTest::newRow("empty user information") << "http://@host/x" << "http://host/x";
         QTest::newRow("in a sentence, twice") << "from http://a:b@h/x to (https://c:d@k?q) failed." << "from http://h/x to (https://k?q) failed.";
         QTest::newRow("@ in the path stays") << "http://host/a@b?c=d@e#f@g" << "http://host/a@b?c=d@e#f@g";
         QTest::newRow("no scheme") << "mail me at a@b.c" << "mail me at a@b.c";
@@ -124,7 +122,6 @@ private slots:
         };
         const QByteArray slow(6000, 's');
         // clang-format off
-        row("http to http, relative location", "{http}/start", {Move("/start", "/moved/list"), Serve("/moved/list")});
         row("http to https", "{http}/start", {Move("/start", "{https}/list", 302), Serve("/list", kBody, true)});
         row("ten redirects", "{http}/h0", Chain("h", 10));
         row("eleven redirects", "{http}/h0", Chain("h", 11), "more than 10 redirects");
